@@ -1,0 +1,271 @@
+#include "server/ServerOptions.h"
+
+#include "server/ServerError.h"
+
+#include <QProcessEnvironment>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace quillora {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& message)
+{
+    throw ServerError(ServerError::Kind::InvalidOption, message);
+}
+
+struct OptionSpec
+{
+    QString name;
+    QString environmentVariable;
+    bool takesValue;
+    std::function<void(ServerOptions&, const QString&)> apply;
+};
+
+void parseListen(ServerOptions& options, const QString& text)
+{
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0) {
+        refuse(QStringLiteral("--listen needs HOST:PORT, got \"%1\"").arg(text));
+    }
+    QString host = text.left(colon);
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
+        host = host.mid(1, host.size() - 2);
+    }
+    bool portOk = false;
+    const uint port = text.mid(colon + 1).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        refuse(QStringLiteral("--listen has an invalid port in \"%1\"").arg(text));
+    }
+    QHostAddress address;
+    if (host == QLatin1String("localhost")) {
+        address = QHostAddress(QHostAddress::LocalHost);
+    } else if (host == QLatin1String("*")) {
+        address = QHostAddress(QHostAddress::AnyIPv4);
+    } else if (!address.setAddress(host)) {
+        refuse(QStringLiteral("--listen needs a numeric IP address or localhost, got \"%1\"").arg(host));
+    }
+    options.listenHost = address;
+    options.listenPort = static_cast<quint16>(port);
+}
+
+qint64 parseSeconds(const QString& option, const QString& text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok || value < 0) {
+        refuse(QStringLiteral("%1 needs a whole number of seconds, got \"%2\"").arg(option, text));
+    }
+    return value;
+}
+
+std::vector<OptionSpec> optionSpecs(bool& modeGiven)
+{
+    return {
+        {QStringLiteral("--listen"), QStringLiteral("QUILLORA_SERVER_LISTEN"), true, parseListen},
+        {QStringLiteral("--database"), QStringLiteral("QUILLORA_SERVER_DATABASE"), true,
+         [](ServerOptions& o, const QString& v) { o.database = v; }},
+        {QStringLiteral("--engine"), QStringLiteral("QUILLORA_SERVER_ENGINE"), true,
+         [](ServerOptions& o, const QString& v) {
+             if (v == QLatin1String("rules")) {
+                 o.engine = EngineKind::Rules;
+             } else if (v == QLatin1String("openai")) {
+                 o.engine = EngineKind::OpenAi;
+             } else {
+                 refuse(QStringLiteral("--engine must be rules or openai, got \"%1\"").arg(v));
+             }
+         }},
+        {QStringLiteral("--mode"), QStringLiteral("QUILLORA_SERVER_MODE"), true,
+         [&modeGiven](ServerOptions& o, const QString& v) {
+             if (v == QLatin1String("local")) {
+                 o.mode = AuthMode::Local;
+             } else if (v == QLatin1String("token")) {
+                 o.mode = AuthMode::Token;
+             } else {
+                 refuse(QStringLiteral("--mode must be local or token, got \"%1\"").arg(v));
+             }
+             modeGiven = true;
+         }},
+        {QStringLiteral("--force-local"), QStringLiteral("QUILLORA_SERVER_FORCE_LOCAL"), false,
+         [](ServerOptions& o, const QString& v) { o.forceLocal = v != QLatin1String("0") && !v.isEmpty(); }},
+        {QStringLiteral("--latest-version"), QStringLiteral("QUILLORA_SERVER_LATEST_VERSION"), true,
+         [](ServerOptions& o, const QString& v) { o.latestVersion = v; }},
+        {QStringLiteral("--latest-url"), QStringLiteral("QUILLORA_SERVER_LATEST_URL"), true,
+         [](ServerOptions& o, const QString& v) { o.latestUrl = v; }},
+        {QStringLiteral("--access-ttl"), QStringLiteral("QUILLORA_SERVER_ACCESS_TTL"), true,
+         [](ServerOptions& o, const QString& v) { o.accessTtl = parseSeconds(QStringLiteral("--access-ttl"), v); }},
+        {QStringLiteral("--refresh-ttl"), QStringLiteral("QUILLORA_SERVER_REFRESH_TTL"), true,
+         [](ServerOptions& o, const QString& v) { o.refreshTtl = parseSeconds(QStringLiteral("--refresh-ttl"), v); }},
+        {QStringLiteral("--upstream-budget"), QStringLiteral("QUILLORA_SERVER_UPSTREAM_BUDGET"), true,
+         [](ServerOptions& o, const QString& v) {
+             bool ok = false;
+             const double seconds = v.toDouble(&ok);
+             if (!ok || !std::isfinite(seconds) || seconds <= 0) {
+                 refuse(QStringLiteral("--upstream-budget needs a positive number of seconds, got \"%1\"").arg(v));
+             }
+             o.upstreamBudget = seconds;
+         }},
+        {QStringLiteral("--openai-base-url"), QStringLiteral("QUILLORA_OPENAI_BASE_URL"), true,
+         [](ServerOptions& o, const QString& v) { o.openAi.baseUrl = QUrl(v, QUrl::StrictMode); }},
+        {QStringLiteral("--openai-model"), QStringLiteral("QUILLORA_OPENAI_MODEL"), true,
+         [](ServerOptions& o, const QString& v) { o.openAi.model = v; }},
+        {QStringLiteral("--openai-api-key"), QStringLiteral("QUILLORA_OPENAI_API_KEY"), true,
+         [](ServerOptions& o, const QString& v) { o.openAi.apiKey = v; }},
+        {QStringLiteral("--dictionary"), QStringLiteral("QUILLORA_SERVER_DICTIONARY"), true,
+         [](ServerOptions& o, const QString& v) { o.dictionaryPath = v; }},
+    };
+}
+
+void validate(ServerOptions& options, bool modeGiven)
+{
+    if (!modeGiven) {
+        // Local mode is the default only where no other host can reach the service.
+        options.mode = options.listenHost.isLoopback() ? AuthMode::Local : AuthMode::Token;
+    }
+    if (options.command == ServerOptions::Command::Serve && options.mode == AuthMode::Local &&
+        !options.listenHost.isLoopback() && !options.forceLocal) {
+        refuse(QStringLiteral("refusing --mode local on %1: local mode serves one implicit user without any token, so "
+                              "anyone who can reach this address could read and change that user's presets; listen "
+                              "on a loopback address, use --mode token, or pass --force-local")
+                   .arg(options.listenText()));
+    }
+    if (options.latestVersion.isEmpty() != options.latestUrl.isEmpty()) {
+        refuse(QStringLiteral("--latest-version and --latest-url must be given together"));
+    }
+    if (!options.latestUrl.isEmpty()) {
+        const QUrl url(options.latestUrl, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
+            refuse(QStringLiteral("--latest-url needs an absolute URL, got \"%1\"").arg(options.latestUrl));
+        }
+    }
+    if (options.engine == EngineKind::OpenAi && options.command == ServerOptions::Command::Serve) {
+        if (options.openAi.baseUrl.isEmpty()) {
+            options.openAi.baseUrl = QUrl(QStringLiteral("https://api.openai.com/v1"));
+        }
+        const QString scheme = options.openAi.baseUrl.scheme();
+        if (!options.openAi.baseUrl.isValid() ||
+            (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+            refuse(QStringLiteral("--openai-base-url needs an http or https address"));
+        }
+        if (options.openAi.model.isEmpty()) {
+            refuse(QStringLiteral("the openai engine needs a model: pass --openai-model or set QUILLORA_OPENAI_MODEL"));
+        }
+    }
+}
+
+} // namespace
+
+ServerOptions ServerOptions::parse(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    ServerOptions options;
+    bool modeGiven = false;
+    const std::vector<OptionSpec> specs = optionSpecs(modeGiven);
+
+    for (const OptionSpec& spec : specs) {
+        const QString value = environment.value(spec.environmentVariable);
+        if (!value.isEmpty()) {
+            spec.apply(options, value);
+        }
+    }
+
+    QStringList positional;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            options.command = Command::Help;
+            return options;
+        }
+        if (!argument.startsWith(QLatin1String("--"))) {
+            positional.append(argument);
+            continue;
+        }
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? argument : argument.left(equals);
+        const auto spec = std::find_if(specs.begin(), specs.end(),
+                                       [&name](const OptionSpec& candidate) { return candidate.name == name; });
+        if (spec == specs.end()) {
+            refuse(QStringLiteral("unknown option %1 (see --help)").arg(name));
+        }
+        QString value;
+        if (!spec->takesValue) {
+            if (equals >= 0) {
+                refuse(QStringLiteral("%1 takes no value").arg(name));
+            }
+            value = QStringLiteral("1");
+        } else if (equals >= 0) {
+            value = argument.mid(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments.at(++i);
+        } else {
+            refuse(QStringLiteral("%1 needs a value").arg(name));
+        }
+        spec->apply(options, value);
+    }
+
+    if (!positional.isEmpty()) {
+        if (positional.size() == 3 && positional.at(0) == QLatin1String("users") &&
+            positional.at(1) == QLatin1String("add")) {
+            options.command = Command::AddUser;
+            options.userName = positional.at(2).trimmed();
+            if (options.userName.isEmpty() || options.userName.size() > 100) {
+                refuse(QStringLiteral("a user name needs 1 to 100 characters"));
+            }
+        } else {
+            refuse(QStringLiteral("unknown command \"%1\"; the only command is \"users add NAME\"")
+                       .arg(positional.join(QLatin1Char(' '))));
+        }
+    }
+
+    validate(options, modeGiven);
+    return options;
+}
+
+QString ServerOptions::listenText() const
+{
+    const QString host = listenHost.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QStringLiteral("[%1]").arg(listenHost.toString())
+                             : listenHost.toString();
+    return QStringLiteral("%1:%2").arg(host).arg(listenPort);
+}
+
+QString ServerOptions::usage()
+{
+    return QStringLiteral(
+        "Usage: quillora-server [options]\n"
+        "       quillora-server users add NAME [--database URL]\n"
+        "\n"
+        "The Quillora backend service: rewrites text once per preset and keeps each user's presets.\n"
+        "\n"
+        "Options (each also read from the environment variable in brackets):\n"
+        "  --listen HOST:PORT        address to serve on, default 127.0.0.1:8740 [QUILLORA_SERVER_LISTEN]\n"
+        "  --database URL            SQLite file path or sqlite:PATH, or postgresql://user:pass@host:port/db\n"
+        "                            with libpq options in the query (?sslmode=require); default\n"
+        "                            $XDG_DATA_HOME/com.tessel.quillora/server.sqlite [QUILLORA_SERVER_DATABASE]\n"
+        "  --engine rules|openai     rewriting engine, default rules [QUILLORA_SERVER_ENGINE]\n"
+        "  --mode local|token        local: one implicit user, no token; token: bearer tokens.\n"
+        "                            Default local on a loopback address, token otherwise [QUILLORA_SERVER_MODE]\n"
+        "  --force-local             allow local mode on a non-loopback address [QUILLORA_SERVER_FORCE_LOCAL]\n"
+        "  --latest-version V        newest app version, sent as X-Latest-App-Version\n"
+        "                            [QUILLORA_SERVER_LATEST_VERSION]\n"
+        "  --latest-url URL          its download address, sent as X-Latest-App-URL [QUILLORA_SERVER_LATEST_URL]\n"
+        "  --access-ttl SECONDS      access token lifetime, default 3600 [QUILLORA_SERVER_ACCESS_TTL]\n"
+        "  --refresh-ttl SECONDS     refresh token lifetime, default 2592000 [QUILLORA_SERVER_REFRESH_TTL]\n"
+        "  --upstream-budget SECONDS time the openai engine may take per polishing, default 45\n"
+        "                            [QUILLORA_SERVER_UPSTREAM_BUDGET]\n"
+        "  --openai-base-url URL     OpenAI-compatible API base, default https://api.openai.com/v1\n"
+        "                            [QUILLORA_OPENAI_BASE_URL]\n"
+        "  --openai-model NAME       model to ask [QUILLORA_OPENAI_MODEL]\n"
+        "  --openai-api-key KEY      API key (prefer the variable) [QUILLORA_OPENAI_API_KEY]\n"
+        "  --dictionary PATH         hunspell word list for the rules engine,\n"
+        "                            default /usr/share/hunspell/en_US.dic [QUILLORA_SERVER_DICTIONARY]\n"
+        "  -h, --help                show this text\n"
+        "\n"
+        "users add NAME prints the new user's first tokens as {\"access_token\": ..., \"refresh_token\": ...}.\n"
+        "SIGTERM or SIGINT stops the service after the requests in progress have been answered.\n");
+}
+
+} // namespace quillora
